@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+
+#include "console/doctortest.h"
+
+namespace vesk::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::string number(size_t value, size_t size) {
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i) {
+        bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+    return bytes;
+}
+
+/// The beginning of a 64-bit library for Windows, with neither sections nor exports.
+std::string windowsLibrary() {
+    std::string bytes = "MZ" + std::string(0x3A, '\0') + number(0x40, 4);
+    bytes += std::string("PE\0\0", 4) + number(0x8664, 2) + std::string(18, '\0');
+    return bytes + number(0x20B, 2) + std::string(240, '\0');
+}
+
+/// That of one for Linux.
+std::string linuxLibrary() {
+    std::string bytes = "\x7F" + std::string("ELF\x02\x01\x01", 6) + std::string(11, '\0');
+    return bytes + number(62, 2) + std::string(44, '\0');
+}
+
+TEST_F(DoctorTest, FolderWithoutAFaultPassesAndShowsNoSecret) {
+    write("upra_login.txt", "KZuser-name-8901");
+    const Diagnosis diagnosis = diagnose(false);
+    EXPECT_EQ(diagnosis.status, 0) << diagnosis.text;
+    EXPECT_THAT(diagnosis.text, Not(HasSubstr("\"problem\"")));
+    EXPECT_THAT(diagnosis.text, HasSubstr("version 5.0.000.0005"));
+    EXPECT_THAT(diagnosis.text,
+                HasSubstr("certificate\",\"verdict\":\"ok\",\"found\":\"trusted, valid"));
+    for (const char* secret : {"dev-key-0123", "kz-key-4567", "user-name-8901"}) {
+        EXPECT_THAT(diagnosis.text, Not(HasSubstr(secret)));
+    }
+    EXPECT_FALSE(fs::exists(mFolder / "vesk-doctor-trial.tmp"));
+}
+
+TEST_F(DoctorTest, NamesWhatIsWrongWithASetting) {
+    const auto line = [this](const char* key, const std::string& text) {
+        return [this, key, text] { setLine(key, text); };
+    };
+    const char* const file = "VESKConfig.ini";
+    expectEach({
+        {line("VESK_URL", ""), "problem", "VESK_URL", "is not set", "VESK_URL = ..."},
+        {line("VESK_URL", "VESK_URL = localhost"), "problem", "VESK_URL", "no address", "https://"},
+        {line("VESK_URL", "VESK_URL = " + mUrl + "/"), "problem", "VESK_URL", "slash", "Remove"},
+        {line("VESK_URL", "VESK_URL = http://localhost"), "warning", "VESK_URL", "not encrypted",
+         "https://"},
+        {line("VESK_SDK_KEY", "VESK_SDK_KEY ="), "problem", "VESK_SDK_KEY", "is not set", "Add"},
+        {line("VESK_SDK_KEY", "VESK_SDK_KEX = dev-key-0123"), "problem", "VESKConfig.ini, line 4",
+         "probably VESK_SDK_KEY is meant", "Write VESK_SDK_KEY"},
+        {line("VESK_SDK_KEY", "vesk_sdk_key = dev-key-0123"), "problem", "VESKConfig.ini, line 4",
+         "probably VESK_SDK_KEY", "exactly so"},
+        {line("VESK_GAME_ID", "GAME_ID = 1106"), "problem", "VESKConfig.ini, line 3",
+         "probably VESK_GAME_ID", "Write VESK_GAME_ID"},
+        {line("NEW_THING", "NEW_THING = 1"), "warning", "VESKConfig.ini, line 10",
+         "NEW_THING is no setting", "docs/configuration.md"},
+        {line("x", "dev-key-0123 = VESK_SDK_KEY"), "warning", "VESKConfig.ini, line 10",
+         "a key is no setting", "Remove"},
+        {line("x", "VESK_GAME_ID = 7"), "warning", "VESKConfig.ini, line 10", "only line 3 counts",
+         "Remove one"},
+        {line("x", "VESK_SDK_KEY dev-key-0123"), "warning", file, "line 10 is passed over",
+         "KEY ="},
+        {line("FERNO_APP_ID", "FERNO_APP_ID = a#b"), "warning", "VESKConfig.ini, line 6", "\"#\"",
+         "begins a comment"},
+        {line("FERNO_APP_ID", "FERNO_APP_ID = \"a\""), "warning", "VESKConfig.ini, line 6",
+         "quotes", "Remove the quotes"},
+        {line("VESK_HTTP_TIMEOUT", "VESK_HTTP_TIMEOUT ="), "problem", "VESK_HTTP_TIMEOUT",
+         "counts as 0", "number of seconds"},
+        {line("VESK_HTTP_TIMEOUT", "VESK_HTTP_TIMEOUT = 15s"), "warning", "VESK_HTTP_TIMEOUT",
+         "counts as 15", "nothing but"},
+        {line("VESK_DEVICE_INFO", "VESK_DEVICE_INFO = true"), "warning", "VESK_DEVICE_INFO",
+         "counts as off", "1 for on"},
+        {line("VESK_JSON_LOG_ENABLE", "VESK_JSON_LOG_ENABLE = 01"), "warning",
+         "VESK_JSON_LOG_ENABLE", "on", "Write 0"},
+        {line("STEAM_APP_ID", "STEAM_APP_ID = spacewar"), "problem", "STEAM_APP_ID", "no number",
+         "digits"},
+        {line("FERNO_APP_ID", ""), "problem", "Ferno", "FERNO_APP_ID is not set",
+         "Add FERNO_APP_ID"},
+    });
+}
+
+TEST_F(DoctorTest, NamesWhatIsWrongWithAFile) {
+    const auto is = [this](const char* name, const std::string& bytes) {
+        return [this, name, bytes] { write(name, bytes); };
+    };
+    const auto gone = [this](const char* name) {
+        return [this, name] { fs::remove(mFolder / name); };
+    };
+    const std::string settings = readFile(mFolder / "VESKConfig.ini");
+    const std::string trust = readFile(mFolder / "cacert.pem");
+    const std::string expired = readFile(mFolder / "expired_ca.pem");
+    expectEach({
+        {gone("VESKConfig.ini"), "problem", "VESKConfig.ini", "no such file", "a sample comes"},
+        {is("VESKConfig.ini", ""), "problem", "VESKConfig.ini", "empty", "Put VESKConfig.ini"},
+        {is("VESKConfig.ini", "\xEF\xBB\xBF" + settings), "problem", "VESKConfig.ini",
+         "byte order mark", "Save it as UTF-8"},
+        {is("VESKConfig.ini", "V" + std::string(1, '\0') + settings), "problem", "VESKConfig.ini",
+         "UTF-16", "Save it as UTF-8"},
+        {gone("VESKRetMsg.json"), "problem", "VESKRetMsg.json", "missing", "comes with the SDK"},
+        {is("VESKRetMsg.json", "{\n\"0\":\"a\",\n}"), "problem", "VESKRetMsg.json",
+         "not valid JSON, line 3", "Correct that line"},
+        {is("VESKRetMsg.json", "[]"), "problem", "VESKRetMsg.json", "no object", "Write {"},
+        {is("VESKRetMsg_.json", "{"), "problem", "VESKRetMsg_.json", "not valid", "Correct"},
+        {gone("cacert.pem"), "problem", "cacert.pem", "no such file", "certificate authority"},
+        {is("cacert.pem", "nothing"), "problem", "cacert.pem", "no certificate", "PEM"},
+        {is("cacert.pem", trust.substr(0, trust.size() / 2)), "problem", "cacert.pem",
+         "cannot be read: 1", "damaged"},
+        {is("cacert.pem", expired), "problem", "cacert.pem",
+         "Expired Test CA has expired on 2020-12-31", "has replaced it"},
+        {is("cacert.pem", trust + expired), "warning", "cacert.pem", "expired on 2020-12-31",
+         "has replaced it"},
+        {is("cacert.pem", trust + "-----BEGIN PRIVATE KEY-----\n"), "problem", "cacert.pem",
+         "private key", "Remove the key"},
+        {is("upra_login.txt", "x"), "warning", "upra_login.txt", "too short", "Remove the file"},
+    });
+}
+
+TEST_F(DoctorTest, NamesWhatIsWrongWithAComponent) {
+    const auto from = [this](const char* file, const char* name) {
+        return [this, file, name] { copy(file, name); };
+    };
+    const bool windows = fs::exists(mFolder / "kz_full");
+    const std::string foreign = windows ? linuxLibrary() : windowsLibrary();
+    const char* const whose = windows ? "is a library for 64-bit Linux" : "for 64-bit Windows";
+    const std::string whole = readFile(mFolder / "frlogin.dll");
+    expectEach({
+        {[this] { fs::remove(mFolder / "frlogin.dll"); }, "problem", "Ferno", "no frlogin.dll",
+         "leave the setting empty"},
+        {from("ferno_partial/frlogin.dll", "frlogin.dll"), "problem", "Ferno",
+         "does not export frlogin_req_qrcode", "the messenger's maker"},
+        {from("steam_noinit/steam_api64.dll", "steam_api64.dll"), "problem", "Steam",
+         "does not export SteamAPI_Init", "the Steam SDK"},
+        {from("steam_partial/steam_api64.dll", "steam_api64.dll"), "problem", "Steam",
+         "does not export SteamAPI_SteamUser_v020", "the Steam SDK"},
+        {[&] { write("frlogin.dll", foreign); }, "problem", "Ferno", whose, "Put a library for"},
+        {[&] { write("frlogin.dll", "text"); }, "problem", "Ferno", "no library", "Put a library"},
+        {[&] { write("frlogin.dll", whole.substr(0, 200)); }, "problem", "Ferno", "cut off",
+         "Put a library"},
+    });
+    setLine("STEAM_APP_ID", "");
+    setLine("FERNO_APP_ID", "");
+    setLine("KZ_APP_ID", "");
+    setLine("KZ_APP_KEY", "");
+    for (const char* name : {"frlogin.dll", "steam_api64.dll", "KZOpenSDK.dll"}) {
+        fs::remove(mFolder / name);
+    }
+    EXPECT_THAT(diagnose().text, HasSubstr("no component of any channel"));
+}
+
+TEST_F(DoctorTest, NamesWhatIsWrongWithTheLibrary) {
+    const std::string name =
+        fs::exists(mFolder / "VESKCore.dll") ? "VESKCore.dll" : "libVESKCore.so";
+    const std::string library = readFile(mFolder / name);
+    const auto is = [&](const std::string& bytes) {
+        return [this, name, bytes] {
+            fs::remove(mFolder / name);
+            write(name.c_str(), bytes);
+        };
+    };
+    expectEach({
+        {[&] { fs::remove(mFolder / name); }, "problem", "library", "there is no", "from the SDK"},
+        {is("text"), "problem", "library", "no library", "from the SDK"},
+        {is(library.substr(0, 5000)), "problem", "library", "damaged or cut off", "from the SDK"},
+    });
+}
+
+TEST_F(DoctorTest, SurvivesAComponentThatIsCutOffAnywhere) {
+    const std::string whole = readFile(mFolder / "frlogin.dll");
+    size_t problems = 0;
+    const size_t step = whole.size() / 50;
+    for (size_t size = 0; size + step < whole.size(); size += step) {
+        write("frlogin.dll", whole.substr(0, size));
+        problems += static_cast<size_t>(diagnose().status);
+    }
+    // A Windows file may lack its end, where nothing is that counts.
+    EXPECT_GT(problems, 10u);
+}
+
+} // namespace
+} // namespace vesk::test
