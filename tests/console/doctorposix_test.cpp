@@ -12,7 +12,7 @@ namespace {
 using testing::HasSubstr;
 
 // Too long for any name server, so that none is asked.
-const std::string kNoName = "http://" + std::string(64, 'n') + ":1";
+const std::string kNoProxyName = "http://" + std::string(64, 'n') + ":1";
 
 TEST_F(DoctorTest, NamesAFolderThatCannotBeWrittenTo) {
     fs::permissions(mFolder.parent_path(), fs::perms(0755));
@@ -35,7 +35,7 @@ TEST_F(DoctorTest, NamesTheProxyThatRequestsGoThrough) {
     };
     expectEach({{proxy("http://me:dev-key-0123@localhost:1", "example.com"), "problem",
                  "connection", "thirdCode 7", "proxy"},
-                {proxy(kNoName.c_str(), ""), "problem", "name", "proxy's name", "proxy"}},
+                {proxy(kNoProxyName.c_str(), ""), "problem", "name", "proxy's name", "proxy"}},
                false);
     proxy("http://localhost:1", "example.com,.localhost")();
     EXPECT_EQ(diagnose(false).status, 0);
