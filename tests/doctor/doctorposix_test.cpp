@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include "console/doctortest.h"
-#include "console/programrun.h"
+#include "doctor/doctortest.h"
+#include "support/programrun.h"
 
 namespace vesk::test {
 namespace {
@@ -34,9 +34,11 @@ TEST_F(DoctorTest, NamesTheProxyThatRequestsGoThrough) {
         };
     };
     expectEach({{proxy("http://me:dev-key-0123@localhost:1", "example.com"), "problem",
-                 "connection", "thirdCode 7", "proxy"},
+                 "connection", "libcurl reports 7", "proxy"},
                 {proxy(kNoProxyName.c_str(), ""), "problem", "name", "proxy's name", "proxy"}},
                false);
+    proxy("http://me:dev-key-0123@localhost:1", "example.com")();
+    EXPECT_THAT(diagnose(false).text, HasSubstr("https_proxy is \\\"***@localhost:1\\\""));
     proxy("http://localhost:1", "example.com,.localhost")();
     EXPECT_EQ(diagnose(false).status, 0);
 }
